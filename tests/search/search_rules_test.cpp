@@ -5,12 +5,14 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QSet>
+#include <QUrl>
 
 #include "result_pages.h"
 #include "search/browser_proxy.h"
 #include "search/result_extraction.h"
 #include "search/search_list.h"
 #include "search/search_query.h"
+#include "search/secure_result_extraction.h"
 #include "support/temp_app_folder.h"
 
 namespace norvane {
@@ -91,6 +93,152 @@ TEST(SearchQueryTest, ResultPagesCountGoogleFromZeroAndYahooFromOne) {
   }
   EXPECT_EQ(ResultsPageStep(kGoogle), 100);
   EXPECT_EQ(ResultsPageStep(kYahoo), 20);
+}
+
+TEST(SearchQueryTest, SecurePagesAreAskedOverHttpsAndBingAndYahooCountTenAPage) {
+  const QString google =
+      "www.google.com/search?num=100&hl=en&lr=&ie=UTF-8&oe=UTF-8&safe=off&filter=0&start=";
+  const struct {
+    QString engine;
+    bool secure;
+    qint32 lStart;
+    QString url;
+  } cases[] = {
+      {kGoogle, true, 1, "https://" + google + "0&sa=N&q=plumbers+fax"},
+      {kGoogle, true, 101, "https://" + google + "100&sa=N&q=plumbers+fax"},
+      {kYahoo, true, 1, "https://search.yahoo.com/search?p=plumbers+fax&b=1"},
+      {kYahoo, true, 11, "https://search.yahoo.com/search?p=plumbers+fax&b=11"},
+      {kBing, true, 1, "https://www.bing.com/search?q=plumbers+fax&first=1"},
+      {kBing, true, 21, "https://www.bing.com/search?q=plumbers+fax&first=21"},
+      {kBing, false, 1, "http://www.bing.com/search?q=plumbers+fax&first=1"},
+      {kBing, false, 11, "http://www.bing.com/search?q=plumbers+fax&first=11"},
+      {kYahoo, false, 21, "http://search.yahoo.com/search/dir?h=s&xargs=0&p=plumbers+fax&b=21"},
+      {kGoogle, false, 101, "http://" + google + "100&sa=N&q=plumbers+fax"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ResultPageUrl(c.engine, "plumbers+fax", c.lStart, c.secure), c.url);
+  }
+  const std::tuple<QString, bool, qint32> steps[] = {{kGoogle, true, 100}, {kYahoo, true, 10},
+                                                     {kBing, true, 10},    {kGoogle, false, 100},
+                                                     {kYahoo, false, 20},  {kBing, false, 10}};
+  for (const auto& [engine, secure, step] : steps) {
+    EXPECT_EQ(ResultsPageStep(engine, secure), step) << engine.toStdString() << secure;
+  }
+}
+
+TEST(SecureResultLinesTest, EveryLinkFormYieldsItsSiteInTheCrawlsForm) {
+  const struct {
+    const char* html;
+    QStringList websites;
+  } cases[] = {
+      // Direct links, in any letter case of the scheme.
+      {"<a href=\"https://www.acme.com/x\">Acme</a>", {"https://acme.com"}},
+      {"<a href=\"http://www.acme.com/x\">Acme</a>", {"acme.com"}},
+      {"<a href=\"HTTPS://WWW.ACME.COM\">", {"https://ACME.COM"}},
+      {"<a href='https://acme.org'>", {"https://acme.org"}},
+      // Wrapped in the engine's redirect.
+      {"<a href=\"/url?q=https://www.acme.net/p&amp;sa=U\">", {"https://acme.net"}},
+      {"<a href=\"/url?q=http://shop.acme.com/&amp;sa=U\">", {"acme.com"}},
+      {"href=\"https://translate.google.com/translate?u=https://www.acme.com/\"",
+       {"https://acme.com"}},
+      // Percent-encoded, the whole address or the scheme alone.
+      {"/RV=2/RU=https%3a%2f%2fen.acme.org%2fwiki%2fX/RK=2/", {"https://acme.org"}},
+      {"/RU=HTTPS%3A%2F%2Fwww.acme.com%2F/RK=0", {"https://acme.com"}},
+      {"&url=http%3A%2F%2Fwww.acme.gov%2Fx&ved=.com", {"acme.gov"}},
+      {"u=https%3a//www.acme.com/x", {"https://acme.com"}},
+      // The host ends where no host character follows.
+      {"<cite>https://www.acme.com \xe2\x80\xba plumbing</cite>", {"https://acme.com"}},
+      {"https://www.acme.com:8443/x https://b.acme.com?x=1 https://c.acme.com#top",
+       {"https://acme.com"}},
+      {"https://www.acme.com&amp;x https://www.bolt.com%2fx",
+       {"https://acme.com", "https://bolt.com"}},
+      // The seen test of the classic pass: the first form of a domain is the one queued.
+      {"http://acme.com/ https://www.acme.com/ https://bigacme.com/",
+       {"acme.com", "https://bigacme.com"}},
+      {"https://www.acme.co.uk/ https://a.b.acme.com/ https://acme.edu/ x.com", {}},
+      {"https://www.acme.cOm/", {}},
+      {"https://mailto:joe@acme.com https:// http://", {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ExtractSecureWebsites(QString::fromUtf8(c.html)), c.websites) << c.html;
+  }
+}
+
+TEST(SecureResultLinesTest, TodaysResultPagesYieldTheirSitesInOrder) {
+  for (const char* engine : {"Google", "Yahoo", "Bing"}) {
+    EXPECT_EQ(ExtractSecureWebsites(testing::SecureResultPage(engine, Firms(25))),
+              testing::SecureFirmWebsites(25))
+        << engine;
+    EXPECT_EQ(ExtractSecureWebsites(testing::SecureResultPage(engine, {})), QStringList())
+        << engine;
+  }
+  // The classic pages' plain links are still read, in their plain form.
+  EXPECT_EQ(ExtractSecureWebsites(testing::YahooResultPage(Firms(20))), FirmDomains(20));
+}
+
+TEST(SecureResultLinesTest, EngineHostsAreSkippedByWholeLabels) {
+  const std::pair<const char*, bool> cases[] = {
+      {"www.google.com", true},
+      {"www.google.co.uk", true},
+      {"books.google.com", true},
+      {"encrypted-tbn0.gstatic.com", true},
+      {"webcache.googleusercontent.com", true},
+      {"www.googleadservices.com", true},
+      {"ad.doubleclick.net", true},
+      {"acme-com.translate.goog", true},
+      {"i.ytimg.com", true},
+      {"r.search.yahoo.com", true},
+      {"S.YIMG.COM", true},
+      {"search.yahoo.co.jp", true},
+      {"www.bing.com", true},
+      {"tse1.mm.bing.net", true},
+      {"cc.bingj.com", true},
+      {"www.microsoft.com", true},
+      {"www.microsofttranslator.com", true},
+      {"www.msn.com", true},
+      {"login.live.com", true},
+      {"live.com", true},
+      {"googlewatch.com", false},
+      {"www.bingo.com", false},
+      {"yahoofans.org", false},
+      {"olive.com", false},
+      {"live.acme.com", false},
+      {"www.acme.com", false},
+  };
+  for (const auto& [host, engine] : cases) {
+    EXPECT_EQ(IsEngineHost(QLatin1String(host)), engine) << host;
+    const QString line = QStringLiteral("https://%1/x.com").arg(QLatin1String(host));
+    EXPECT_EQ(SecureLineQualifies(line), !engine) << host;
+  }
+}
+
+TEST(SecureResultLinesTest, EnginePagesWithoutResultsAskTheUser) {
+  const QString results = "<a href=\"https://www.acme.com/\">Acme</a>";
+  const QString consent =
+      "<form action=\"https://consent.google.com/save\"><button>Accept all"
+      "</button></form><a href=\"https://policies.google.com/\">Privacy</a>";
+  const struct {
+    QString engine;
+    const char* location;
+    QString html;
+    bool prompt;
+  } cases[] = {
+      {kGoogle, "https://www.google.com/search?q=x", results, false},
+      {kGoogle, "https://www.google.de/search?q=x", results, false},
+      {kGoogle, "https://consent.google.com/ml?continue=https://www.google.com/search", results,
+       true},
+      {kGoogle, "https://www.google.com/sorry/index?continue=x", consent, true},
+      {kGoogle, "https://www.google.com/search?q=x", consent, true},
+      {kGoogle, "https://www.bing.com/search?q=x", results, true},
+      {kYahoo, "https://search.yahoo.com/search;_ylt=A0?p=x", results, false},
+      {kYahoo, "https://consent.yahoo.com/v2/collectConsent?sessionId=1", consent, true},
+      {kBing, "https://www.bing.com/search?q=x&first=11", results, false},
+      {kBing, "https://www.bing.com/search?q=x", "<div class=captcha>Solve</div>", true},
+      {kBing, "https://www.acme.com/search", results, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ShowsEnginePrompt(c.engine, QUrl(c.location), c.html), c.prompt) << c.location;
+  }
 }
 
 TEST(ResultLinesTest, LinesBreakBeforeEveryLinkAndAtCarriageReturnsOnly) {
@@ -238,6 +386,32 @@ TEST(ResultLinesTest, CorpusPagesGiveCleanNewDomainsFoundInThePage) {
   }
   EXPECT_GT(pages, 50);
   EXPECT_GT(domains, pages);
+}
+
+TEST(SecureResultLinesTest, CorpusPagesQueueForeignSitesFoundInThePageOnce) {
+  const QString corpus = testing::CorpusDir();
+  if (corpus.isEmpty()) GTEST_SKIP() << "corpus absent";
+  QDirIterator it(corpus + "/serp", {"*.html"}, QDir::Files, QDirIterator::Subdirectories);
+  int pages = 0;
+  int websites = 0;
+  while (it.hasNext()) {
+    QFile file(it.next());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromLatin1(file.readAll());
+    QSet<QString> seen;
+    for (const QString& website : ExtractSecureWebsites(html)) {
+      const QString domain = website.startsWith("https://") ? website.mid(8) : website;
+      EXPECT_TRUE(HasAcceptedLabel(domain)) << website.toStdString();
+      EXPECT_FALSE(IsEngineHost(domain)) << website.toStdString();
+      EXPECT_FALSE(seen.contains(domain.toLower())) << website.toStdString();
+      EXPECT_TRUE(html.contains(domain, Qt::CaseInsensitive)) << website.toStdString();
+      seen.insert(domain.toLower());
+      ++websites;
+    }
+    ++pages;
+  }
+  EXPECT_GT(pages, 50);
+  EXPECT_GT(websites, 5 * pages);
 }
 
 TEST(SearchListTest, DeleteActsOnTheSelectionWithItsGuards) {
